@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include "http_script_server.h"
 #include "loopback_peer.h"
 #include "unknown_hosts.h"
 #include "platform/message_loop.h"
@@ -18,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::HttpScriptServer;
+using testing::ScriptedServer;
 using testing::ReadRequest;
 using testing::ReadUntilClosed;
 using testing::WriteAll;
@@ -41,7 +40,7 @@ class HttpCliTest : public ::testing::Test {
 };
 
 // Answers every connection with one fixed reply, then closes.
-HttpScriptServer::Script Reply(std::string reply, std::vector<std::string>* requests = nullptr) {
+ScriptedServer::IndexedScript Reply(std::string reply, std::vector<std::string>* requests = nullptr) {
   return [reply = std::move(reply), requests](int, int fd) {
     const std::string request = ReadRequest(fd);
     if (requests) requests->push_back(request);
@@ -51,7 +50,7 @@ HttpScriptServer::Script Reply(std::string reply, std::vector<std::string>* requ
 
 TEST_F(HttpCliTest, SimpleGetSendsItsHeaderInOrderAndStoresTheBody) {
   std::vector<std::string> requests;
-  HttpScriptServer server(1, Reply("HTTP/1.1 200 OK\r\nContent-Type:   Text/HTML\r\n\r\nhello",
+  ScriptedServer server(1, Reply("HTTP/1.1 200 OK\r\nContent-Type:   Text/HTML\r\n\r\nhello",
                                    &requests));
   Fetch("http://" + server.address() + "/dir/page.html?q=1");
   EXPECT_EQ(http_.StatusCode(), 200);
@@ -72,7 +71,7 @@ TEST_F(HttpCliTest, SimpleGetSendsItsHeaderInOrderAndStoresTheBody) {
 
 TEST_F(HttpCliTest, EveryOptionalHeaderLineInItsPlace) {
   std::vector<std::string> requests;
-  HttpScriptServer server(2, Reply("HTTP/1.0 200 OK\r\n\r\n", &requests));
+  ScriptedServer server(2, Reply("HTTP/1.0 200 OK\r\n\r\n", &requests));
   http_.Sender = "me@example.org";
   http_.Reference = "http://from/";
   http_.AcceptLanguage = "de";
@@ -102,7 +101,7 @@ TEST_F(HttpCliTest, EveryOptionalHeaderLineInItsPlace) {
 
 TEST_F(HttpCliTest, PostSendsTheBodyAndCommandsCanEditLines) {
   std::vector<std::string> requests;
-  HttpScriptServer server(1, Reply("HTTP/1.0 200 OK\r\n\r\nposted", &requests));
+  ScriptedServer server(1, Reply("HTTP/1.0 200 OK\r\n\r\nposted", &requests));
   platform::TMemoryStream post;
   post.WriteBuffer("a=1&b=2", 7);
   post.SetPosition(0);
@@ -122,7 +121,7 @@ TEST_F(HttpCliTest, PostSendsTheBodyAndCommandsCanEditLines) {
 }
 
 TEST_F(HttpCliTest, EventsOfASuccessfulGetComeInTheirOrder) {
-  HttpScriptServer server(1, Reply("HTTP/1.0 200 OK\r\nX: y\r\n\r\nbody"));
+  ScriptedServer server(1, Reply("HTTP/1.0 200 OK\r\nX: y\r\n\r\nbody"));
   std::vector<std::string> events;
   http_.OnStateChange = [&](THttpCli& h) { events.push_back("state" + std::to_string(h.State())); };
   http_.OnSessionConnected = [&](THttpCli&, std::uint16_t) { events.push_back("connected"); };
@@ -152,7 +151,7 @@ TEST_F(HttpCliTest, EventsOfASuccessfulGetComeInTheirOrder) {
 }
 
 TEST_F(HttpCliTest, NotFoundWithABodyEndsWithItsReasonAndTheBodyThatCameWithTheHeader) {
-  HttpScriptServer server(1, [](int, int fd) {
+  ScriptedServer server(1, [](int, int fd) {
     ReadRequest(fd);
     WriteAll(fd, "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<p>gone</p>");
     ReadUntilClosed(fd);  // the client closes without waiting for more
@@ -168,7 +167,7 @@ TEST_F(HttpCliTest, NotFoundWithABodyEndsWithItsReasonAndTheBodyThatCameWithTheH
 }
 
 TEST_F(HttpCliTest, AnswerWithoutHeaderIsTheDocumentAsItCame) {
-  HttpScriptServer server(1, Reply("<HTML>\r\n<body>two\nlines</body>"));
+  ScriptedServer server(1, Reply("<HTML>\r\n<body>two\nlines</body>"));
   Fetch("http://" + server.address() + "/");
   EXPECT_EQ(http_.ContentType(), "text/html");
   EXPECT_EQ(http_.StatusCode(), 0);
@@ -176,7 +175,7 @@ TEST_F(HttpCliTest, AnswerWithoutHeaderIsTheDocumentAsItCame) {
 }
 
 TEST_F(HttpCliTest, ZeroContentLengthEndsAtTheEmptyLineWithTheConnectionOpen) {
-  HttpScriptServer server(1, [](int, int fd) {
+  ScriptedServer server(1, [](int, int fd) {
     ReadRequest(fd);
     WriteAll(fd, "HTTP/1.0 204 No Content\r\nContent-Length: 0\r\n\r\n");
     ReadUntilClosed(fd);
@@ -188,7 +187,7 @@ TEST_F(HttpCliTest, ZeroContentLengthEndsAtTheEmptyLineWithTheConnectionOpen) {
 }
 
 TEST_F(HttpCliTest, OverlongHeaderLineEndsTheRequest) {
-  HttpScriptServer server(1, [](int, int fd) {
+  ScriptedServer server(1, [](int, int fd) {
     ReadRequest(fd);
     WriteAll(fd, "HTTP/1.0 200 OK\r\nX-Long: " + std::string(9000, 'x') + "\r\n\r\nbody");
     ReadUntilClosed(fd);
@@ -202,7 +201,7 @@ TEST_F(HttpCliTest, OverlongHeaderLineEndsTheRequest) {
 }
 
 TEST_F(HttpCliTest, CloseInsideTheHeaderEndsWithWhatArrived) {
-  HttpScriptServer server(1, Reply("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nX-Half"));
+  ScriptedServer server(1, Reply("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nX-Half"));
   Fetch("http://" + server.address() + "/");
   EXPECT_EQ(http_.StatusCode(), 200);
   EXPECT_EQ(http_.ContentType(), "text/plain");
@@ -211,7 +210,7 @@ TEST_F(HttpCliTest, CloseInsideTheHeaderEndsWithWhatArrived) {
 
 TEST_F(HttpCliTest, RelocationFollowsToTheNewPathAndAPostBecomesAGet) {
   std::vector<std::string> requests;
-  HttpScriptServer server(2, [&](int index, int fd) {
+  ScriptedServer server(2, [&](int index, int fd) {
     requests.push_back(ReadRequest(fd));
     WriteAll(fd, index == 0 ? "HTTP/1.0 302 Found\r\nLocation: /new\r\n\r\nredirect body"
                             : "HTTP/1.0 200 OK\r\n\r\nfinal");
@@ -236,7 +235,7 @@ TEST_F(HttpCliTest, RelocationFollowsToTheNewPathAndAPostBecomesAGet) {
 
 TEST_F(HttpCliTest, RelativeLocationJoinsTheCurrentDirectory) {
   std::vector<std::string> requests;
-  HttpScriptServer server(2, [&](int index, int fd) {
+  ScriptedServer server(2, [&](int index, int fd) {
     requests.push_back(ReadRequest(fd));
     WriteAll(fd, index == 0 ? "HTTP/1.0 301 Moved\r\nLocation: next.html\r\n\r\n"
                             : "HTTP/1.0 200 OK\r\n\r\nnext");
@@ -250,7 +249,7 @@ TEST_F(HttpCliTest, RelativeLocationJoinsTheCurrentDirectory) {
 
 TEST_F(HttpCliTest, RelocationLoopEndsWithError) {
   std::atomic<int> served = 0;
-  HttpScriptServer server(THttpCli::kMaxRelocations + 5, [&](int, int fd) {
+  ScriptedServer server(THttpCli::kMaxRelocations + 5, [&](int, int fd) {
     ReadRequest(fd);
     ++served;
     WriteAll(fd, "HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n");
@@ -267,7 +266,7 @@ TEST_F(HttpCliTest, RelocationLoopEndsWithError) {
 
 TEST_F(HttpCliTest, EveryCookieIsOfferedAndNoneIsKept) {
   std::vector<std::string> requests;
-  HttpScriptServer server(2, Reply("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n\r\n",
+  ScriptedServer server(2, Reply("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n\r\n",
                                    &requests));
   std::vector<std::string> cookies;
   http_.OnCookie = [&](THttpCli&, const std::string& data, bool& accept) {
@@ -281,7 +280,7 @@ TEST_F(HttpCliTest, EveryCookieIsOfferedAndNoneIsKept) {
 }
 
 TEST_F(HttpCliTest, SilentServerTimesOutLikeAFailedConnection) {
-  HttpScriptServer server(1, [](int, int fd) { ReadUntilClosed(fd); });
+  ScriptedServer server(1, [](int, int fd) { ReadUntilClosed(fd); });
   http_.Timeout = 200ms;
   try {
     Fetch("http://" + server.address() + "/");
@@ -310,7 +309,7 @@ TEST_F(HttpCliTest, UnknownHostCannotBeResolved) {
 }
 
 TEST_F(HttpCliTest, BusyClientAndMissingPostBodyAreRefused) {
-  HttpScriptServer server(1, Reply("HTTP/1.0 200 OK\r\n\r\n"));
+  ScriptedServer server(1, Reply("HTTP/1.0 200 OK\r\n\r\n"));
   http_.URL = "http://" + server.address() + "/";
   http_.StartRequest(httpGET);
   try {
@@ -332,7 +331,7 @@ TEST_F(HttpCliTest, BusyClientAndMissingPostBodyAreRefused) {
 
 TEST_F(HttpCliTest, ProxyRequestCarriesTheWholeAddressAndProxyCredentials) {
   std::vector<std::string> requests;
-  HttpScriptServer proxy(1, Reply("HTTP/1.0 200 OK\r\n\r\nvia proxy", &requests));
+  ScriptedServer proxy(1, Reply("HTTP/1.0 200 OK\r\n\r\nvia proxy", &requests));
   http_.Proxy = "127.0.0.1";
   http_.ProxyPort = std::to_string(proxy.port());
   http_.ProxyUsername = "pu";
@@ -346,10 +345,74 @@ TEST_F(HttpCliTest, ProxyRequestCarriesTheWholeAddressAndProxyCredentials) {
   EXPECT_EQ(http_.DocFileName(), "b.html");
 }
 
+// A two-line query copied into an address must not become two header lines: the request
+// line and "Host:" carry control bytes, spaces and bytes above 126 escaped; credentials
+// keep every byte inside their Base64 value.
+TEST_F(HttpCliTest, ControlBytesInTheAddressAndCredentialsNeverBreakAHeaderLine) {
+  std::vector<std::string> requests;
+  ScriptedServer server(1, Reply("HTTP/1.0 200 OK\r\n\r\nfine", &requests));
+  const std::string nul(1, '\0');
+  Fetch("http://u\r\nser:pa\ts" + nul + "s@" + server.address() +
+        "/a b\r\nX-Injected: yes?q=\t" + nul + "\x7f\x80\xff%41\n");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0],
+            "GET /a%20b%0D%0AX-Injected:%20yes?q=%09%00%7F%80%FF%41%0A HTTP/1.0\r\n"
+            "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
+            "User-Agent: Mozilla/3.0 (compatible)\r\n"
+            "Host: 127.0.0.1\r\n"
+            "Authorization: Basic dQ0Kc2VyOnBhCXMAcw==\r\n\r\n");
+  EXPECT_EQ(Body(), "fine");
+  EXPECT_EQ(http_.Path(), "/a b\r\nX-Injected: yes?q=\t" + nul + "\x7f\x80\xff%41\n");
+}
+
+// Through a proxy the whole address is in the request line and the host name reaches
+// "Host:" as the address gives it: both escaped.
+TEST_F(HttpCliTest, HostLineThroughAProxyIsEscapedToo) {
+  std::vector<std::string> requests;
+  ScriptedServer proxy(1, Reply("HTTP/1.0 200 OK\r\n\r\n", &requests));
+  http_.Proxy = "127.0.0.1";
+  http_.ProxyPort = std::to_string(proxy.port());
+  http_.ProxyUsername = "p\r\nu";
+  Fetch("http://tar\r\nget\x7f.example/x y");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_THAT(requests[0], HasSubstr("GET http://tar%0D%0Aget%7F.example/x%20y HTTP/1.0\r\n"));
+  EXPECT_THAT(requests[0], HasSubstr("\r\nHost: tar%0D%0Aget%7F.example\r\n"));
+  EXPECT_THAT(requests[0], HasSubstr("\r\nProxy-Authorization: Basic cA0KdTo=\r\n"));
+}
+
+// Values the server reads as they stand are refused, not altered: nothing is connected
+// and nothing sent.
+TEST_F(HttpCliTest, HeaderValueWithALineBreakRefusesTheRequest) {
+  std::atomic<bool> connected = false;
+  ScriptedServer server(1, [&](int, int) { connected = true; });
+  http_.URL = "http://" + server.address() + "/";
+  const std::vector<std::pair<std::string*, std::string>> fields = {
+      {&http_.Cookie, "Cookie"}, {&http_.Agent, "User-Agent"}, {&http_.Sender, "From"},
+      {&http_.Reference, "Referer"}, {&http_.ContentRangeEnd, "Range"}};
+  for (const auto& [field, name] : fields) {
+    const std::string kept = *field;
+    for (const char* bad : {"a=b\r\nX-Injected: yes", "a\rb", "a\nb"}) {
+      *field = bad;
+      try {
+        http_.Get();
+        ADD_FAILURE() << name << " was sent";
+      } catch (const EHttpException& e) {
+        EXPECT_EQ(e.ErrorCode, THttpCli::kHeaderLineBreakError);
+        EXPECT_EQ(std::string(e.what()), "HTTP header value holds a line break (" + name + ")");
+      }
+      EXPECT_EQ(http_.State(), httpIdle);
+    }
+    *field = kept;
+  }
+  http_.Cookie = "a=b\tc";  // other control bytes are the caller's business
+  http_.Get();
+  EXPECT_TRUE(connected);
+}
+
 TEST_F(HttpCliTest, BodyArrivingInManyPiecesIsWrittenWhole) {
   std::string big(200000, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
-  HttpScriptServer server(1, [&](int, int fd) {
+  ScriptedServer server(1, [&](int, int fd) {
     ReadRequest(fd);
     WriteAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 200000\r\n\r\n");
     for (std::size_t at = 0; at < big.size(); at += 7000) WriteAll(fd, big.substr(at, 7000));

@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "fetch_options.h"
+#include "loopback_peer.h"
 #include "web_peers.h"
 
 namespace tessival::tools {
@@ -77,6 +82,53 @@ TEST(FetchTool, WritesBodiesAndReportsFailuresByExitStatus) {
   EXPECT_EQ(verbose.status, 0);
   EXPECT_THAT(verbose.output, HasSubstr("HTTP/1.1 200 OK"));
   EXPECT_EQ(RunTool("--socks-level 9 http://x/").status, 2);
+}
+
+// Runs the tool with exactly these arguments, no shell between: every byte but zero
+// reaches it as it is. Returns the exit status.
+int RunToolWithArguments(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string tool = TESSIVAL_FETCH_TOOL;
+  argv.push_back(tool.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// CR, LF and TAB in the path, the query, the user name and the password, given on the
+// command line and inside the address: each stays inside its own header line. (A zero
+// byte cannot travel in a command line; the client's own tests cover it.)
+TEST(FetchTool, LineBreaksInTheAddressAndCredentialsStayInsideTheirHeaderLines) {
+  std::vector<std::string> requests(2);
+  net::testing::ScriptedServer server(2, [&](int index, int fd) {
+    requests[static_cast<std::size_t>(index)] = net::testing::ReadRequest(fd);
+    net::testing::WriteAll(fd, "HTTP/1.0 200 OK\r\n\r\nok");
+  });
+  const std::string address = server.address();
+  EXPECT_EQ(RunToolWithArguments({"--user", "u\r\nX-User: 1", "--password", "p\tw\n",
+                                  "http://" + address + "/pa\r\nth\t?q=\r\nX-Injected: yes\t",
+                                  "http://us\ter:pa\r\nss@" + address + "/\n"}),
+            0);
+  server.Join();
+  const std::string fixed_lines =
+      "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
+      "User-Agent: Mozilla/3.0 (compatible)\r\n"
+      "Host: 127.0.0.1\r\n";
+  EXPECT_EQ(requests[0], "GET /pa%0D%0Ath%09?q=%0D%0AX-Injected:%20yes%09 HTTP/1.0\r\n" +
+                             fixed_lines + "Authorization: Basic dQ0KWC1Vc2VyOiAxOnAJdwo=\r\n\r\n");
+  EXPECT_EQ(requests[1], "GET /%0A HTTP/1.0\r\n" + fixed_lines +
+                             "Authorization: Basic dXMJZXI6cGENCnNz\r\n\r\n");
 }
 
 }  // namespace
