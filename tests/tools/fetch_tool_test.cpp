@@ -25,11 +25,13 @@ std::optional<FetchOptions> Parse(std::vector<std::string> args, std::string* er
 }
 
 TEST(FetchOptions, ReadsEveryOptionAndKeepsTheAddressesInOrder) {
-  const auto options = Parse({"-o", "out", "--head", "--user", "u", "--password", "p", "--proxy",
-                              "px:3128", "--proxy-user", "pu", "--proxy-password", "pp", "--socks",
-                              "s:1080", "--socks-level", "4A", "--socks-user", "su",
-                              "--socks-password", "sp", "--timeout", "5", "-v", "http://a/",
-                              "http://b/"});
+  const auto options = Parse({"-o",        "out",          "--head", "--user",
+                              "u",         "--password",   "p",      "--proxy",
+                              "px:3128",   "--proxy-user", "pu",     "--proxy-password",
+                              "pp",        "--socks",      "s:1080", "--socks-level",
+                              "4A",        "--socks-user", "su",     "--socks-password",
+                              "sp",        "--timeout",    "5",      "-v",
+                              "http://a/", "http://b/"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->output, "out");
   EXPECT_TRUE(options->head);
@@ -125,10 +127,10 @@ TEST(FetchTool, LineBreaksInTheAddressAndCredentialsStayInsideTheirHeaderLines) 
       "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
       "User-Agent: Mozilla/3.0 (compatible)\r\n"
       "Host: 127.0.0.1\r\n";
-  EXPECT_EQ(requests[0], "GET /pa%0D%0Ath%09?q=%0D%0AX-Injected:%20yes%09 HTTP/1.0\r\n" +
-                             fixed_lines + "Authorization: Basic dQ0KWC1Vc2VyOiAxOnAJdwo=\r\n\r\n");
-  EXPECT_EQ(requests[1], "GET /%0A HTTP/1.0\r\n" + fixed_lines +
-                             "Authorization: Basic dXMJZXI6cGENCnNz\r\n\r\n");
+  EXPECT_EQ(requests[0], "GET /pa%0D%0Ath%09?q=%0D%0AX-Injected:%20yes%09 HTTP/1.0\r\n" + fixed_lines +
+                             "Authorization: Basic dQ0KWC1Vc2VyOiAxOnAJdwo=\r\n\r\n");
+  EXPECT_EQ(requests[1],
+            "GET /%0A HTTP/1.0\r\n" + fixed_lines + "Authorization: Basic dXMJZXI6cGENCnNz\r\n\r\n");
 }
 
 }  // namespace
